@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talqen: the desktop program.
 #include <QApplication>
 #include <QMessageBox>
